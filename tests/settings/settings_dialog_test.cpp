@@ -11,6 +11,7 @@
 #include "settings/proxy_dialog.h"
 #include "support/dialog_answerer.h"
 #include "support/gui.h"
+#include "support/main_window_ui.h"
 #include "support/scripted_http_server.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +19,19 @@ namespace holvex {
 namespace {
 
 constexpr const char* kFolderTitle = "Bitte wählen Sie ein Download Verzeichnis aus.";
+constexpr const char* kOrigin = "http://origin.example:8080/pub/a.zip";
+
+// A loopback proxy that refuses every file: each run's one request shows where the engine sends
+// it, and the entry stays to be tried again.
+test::ScriptedHttpServer RefusingProxy() {
+  std::vector<test::ConnectionScript> scripts;
+  for (int i = 0; i < 4; ++i)
+    scripts.push_back(test::ConnectionScript()
+                          .Receive()
+                          .Send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+                          .Close());
+  return test::ScriptedHttpServer(std::move(scripts));
+}
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
@@ -30,7 +44,9 @@ class SettingsDialogTest : public ::testing::Test {
     test::TestApplication();
     dir.Write("load.ini", ini);
     if (!queue.empty()) dir.Write("load.hvq", SerializeQueue(queue));
-    form = std::make_unique<TForm1>(MainFormOptions{dir.path(), test::UniqueName("holvex-settings")});
+    MainFormOptions options{dir.path(), test::UniqueName("holvex-settings")};
+    options.stallTimeoutMs = 5000;
+    form = std::make_unique<TForm1>(options);
     proxy = std::make_unique<TForm7>(*form);
     general = std::make_unique<TForm8>(*form);
     extra = std::make_unique<TForm9>();
@@ -54,9 +70,19 @@ class SettingsDialogTest : public ::testing::Test {
     test::PumpFor(50);
     return seen;
   }
+  test::MainWindowUi Ui() const { return test::MainWindowUi(form->hwnd()); }
   std::string LastLog() {
-    auto lines = form->Memo1.Lines();
-    return lines.empty() ? "" : lines.back().substr(10);
+    auto lines = Ui().Log();
+    return lines.empty() ? "" : lines.back();
+  }
+  // A download run of the queue's one entry; whether its request reached `via`, for the
+  // whole address.
+  bool RunGoesThrough(const test::ScriptedHttpServer& via) {
+    const size_t before = via.Requests().size();
+    form->SpeedButton3Click();  // as "Download" does; the window may be in the tray
+    const std::vector<test::RecordedRequest> requests = via.Requests();
+    return requests.size() == before + 1 &&
+           requests.back().RequestLine() == std::string("GET ") + kOrigin + " HTTP/1.1";
   }
   test::TempDir dir;
   std::unique_ptr<TForm1> form;
@@ -66,10 +92,15 @@ class SettingsDialogTest : public ::testing::Test {
 };
 
 TEST_F(SettingsDialogTest, ProxyPortIsCheckedBeforeAnythingChangesThenAllIsWrittenAndApplied) {
-  Start(Ini("", "server=alt.proxy\r\nport=3128\r\nusername=u\r\npassword=p\r\n"));
-  EXPECT_EQ(proxy->Edit2.Text(), "3128");
-  EXPECT_EQ(form->HttpClient1.ProxyParams().ProxyPort(), 3128);
-  EXPECT_EQ(form->Transfer1.Proxy, "alt.proxy:3128");  // the engine would go to port 80 without it
+  test::ScriptedHttpServer oldProxy = RefusingProxy();
+  const std::string port = std::to_string(oldProxy.port());
+  Start(Ini("downloadfolder=" + dir.path() + "\r\n",
+            "server=127.0.0.1\r\nport=" + port + "\r\nusername=u\r\npassword=p\r\n"),
+        {{"a.zip", "0,00 MB", "Wartend", kOrigin}});
+  EXPECT_EQ(proxy->Edit2.Text(), port);
+  EXPECT_EQ(form->HttpClient().ProxyParams().ProxyPort(), oldProxy.port());
+  // The engine goes to the proxy's own port (it would go to port 80 without it).
+  EXPECT_TRUE(RunGoesThrough(oldProxy));
   const std::string before = dir.Read("load.ini");
 
   proxy->Edit1.SetText("neu.proxy");
@@ -80,9 +111,8 @@ TEST_F(SettingsDialogTest, ProxyPortIsCheckedBeforeAnythingChangesThenAllIsWritt
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.text, "'80x' ist kein gültiger Integerwert");
   EXPECT_EQ(dir.Read("load.ini"), before);
-  EXPECT_EQ(form->HttpClient1.ProxyParams().ProxyServer(), "alt.proxy");
-  EXPECT_EQ(form->Transfer1.Proxy, "alt.proxy:3128");
-  EXPECT_EQ(form->Transfer1.ProxyUserID, "u");
+  EXPECT_EQ(form->HttpClient().ProxyParams().ProxyServer(), "127.0.0.1");
+  EXPECT_TRUE(RunGoesThrough(oldProxy));
   EXPECT_TRUE(proxy->Visible());
 
   proxy->Edit2.SetText("");
@@ -90,25 +120,24 @@ TEST_F(SettingsDialogTest, ProxyPortIsCheckedBeforeAnythingChangesThenAllIsWritt
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.text, "Ihre Einstellungen wurden gespeichert !");
   test::ExpectCentredOver(form->hwnd(), seen.rect);
-  EXPECT_EQ(dir.Read("load.ini"),
-            Ini("", "server=neu.proxy\r\nport=\r\nusername=holger\r\npassword=geheim\r\n"));
-  const TProxySettings& client = form->HttpClient1.ProxyParams();
+  EXPECT_EQ(dir.Read("load.ini"), Ini("downloadfolder=" + dir.path() + "\r\n",
+                                      "server=neu.proxy\r\nport=\r\nusername=holger\r\npassword=geheim\r\n"));
+  const TProxySettings& client = form->HttpClient().ProxyParams();
   EXPECT_EQ(client.ProxyServer(), "neu.proxy");
   EXPECT_EQ(client.ProxyPort(), 0);
   EXPECT_EQ(client.ProxyUsername, "holger");
   EXPECT_EQ(client.ProxyPassword, "geheim");
-  EXPECT_EQ(form->Transfer1.Proxy, "neu.proxy");
-  EXPECT_EQ(form->Transfer1.ProxyUserID, "holger");
-  EXPECT_EQ(form->Transfer1.ProxyPassword, "geheim");
   EXPECT_EQ(LastLog(), "Speicherung erfolgreich. \"Proxy Einstellungen\"");
   EXPECT_FALSE(proxy->Visible());
 }
 
 TEST_F(SettingsDialogTest, RefusedWriteChangesNeitherFileNorProgramAndEveryBoxUntickedWritesZeros) {
-  Start(
-      Ini("playwav=1\r\nstatus=1\r\nautostart=0x10\r\nsystemtray=1\r\nsplashscreen=ja\r\ndownloadfolder=D:"
-          "\\alt\r\n",
-          "server=alt.proxy\r\n"));
+  test::ScriptedHttpServer oldProxy = RefusingProxy();
+  const std::string proxyKeys = "server=127.0.0.1\r\nport=" + std::to_string(oldProxy.port()) + "\r\n";
+  Start(Ini("playwav=1\r\nstatus=1\r\nautostart=0x10\r\nsystemtray=1\r\nsplashscreen=ja\r\ndownloadfolder=" +
+                dir.path() + "\r\n",
+            proxyKeys),
+        {{"a.zip", "0,00 MB", "Wartend", kOrigin}});
   CreateDirectoryA(dir.File("load.ini.tmp").c_str(), nullptr);  // the platform refuses the write
   const std::string before = dir.Read("load.ini");
   const std::string refused = "In " + dir.File("load.ini") + " kann nicht geschrieben werden";
@@ -121,20 +150,19 @@ TEST_F(SettingsDialogTest, RefusedWriteChangesNeitherFileNorProgramAndEveryBoxUn
   EXPECT_EQ(Save(*proxy, proxy->SpeedButton2, "Holvex 2004").text, refused);
   EXPECT_EQ(dir.Read("load.ini"), before);
   EXPECT_TRUE(form->Settings().playwav);
-  EXPECT_EQ(form->Settings().downloadfolder, "D:\\alt");
-  EXPECT_EQ(form->Transfer1.Proxy, "alt.proxy");
-  EXPECT_EQ(form->HttpClient1.ProxyParams().ProxyServer(), "alt.proxy");
+  EXPECT_EQ(form->Settings().downloadfolder, dir.path());
+  EXPECT_EQ(form->HttpClient().ProxyParams().ProxyServer(), "127.0.0.1");
+  EXPECT_TRUE(RunGoesThrough(oldProxy));
   EXPECT_TRUE(general->Visible());
   EXPECT_TRUE(proxy->Visible());
 
   RemoveDirectoryA(dir.File("load.ini.tmp").c_str());
   EXPECT_EQ(Save(*general, general->SpeedButton2, "Bestätigung").text,
             "Ihre Einstellungen wurden gespeichert !");
-  EXPECT_EQ(
-      dir.Read("load.ini"),
-      "; meine Notiz\r\n[allgemein]\r\nplaywav=0\r\nstatus=0\r\nautostart=0\r\nsystemtray=0\r\n"
-      "splashscreen=0\r\ndownloadfolder=E:\\neu\r\nfarbe=blau\r\nwavfile=\r\n[proxy]\r\nserver=alt.proxy\r\n"
-      "[fremd]\r\nx=1\r\n");
+  EXPECT_EQ(dir.Read("load.ini"),
+            "; meine Notiz\r\n[allgemein]\r\nplaywav=0\r\nstatus=0\r\nautostart=0\r\nsystemtray=0\r\n"
+            "splashscreen=0\r\ndownloadfolder=E:\\neu\r\nfarbe=blau\r\nwavfile=\r\n[proxy]\r\n" +
+                proxyKeys + "[fremd]\r\nx=1\r\n");
   const GeneralSettings& now = form->Settings();
   EXPECT_FALSE(now.playwav || now.status || now.autostart || now.systemtray || now.splashscreen);
   EXPECT_EQ(now.downloadfolder, "E:\\neu");
@@ -143,7 +171,10 @@ TEST_F(SettingsDialogTest, RefusedWriteChangesNeitherFileNorProgramAndEveryBoxUn
 }
 
 TEST_F(SettingsDialogTest, ClosingWithoutSavingKeepsTheEditsInTheControlsOnly) {
-  Start(Ini("playwav=1\r\n", "server=alt.proxy\r\n"));
+  test::ScriptedHttpServer oldProxy = RefusingProxy();
+  Start(Ini("playwav=1\r\ndownloadfolder=" + dir.path() + "\r\n",
+            "server=127.0.0.1\r\nport=" + std::to_string(oldProxy.port()) + "\r\n"),
+        {{"a.zip", "0,00 MB", "Wartend", kOrigin}});
   const std::string before = dir.Read("load.ini");
   bool shown = false;
   general->OnShow = [this, &shown, centre = general->OnShow] {
@@ -152,7 +183,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutSavingKeepsTheEditsInTheControlsOnly) {
   };
   general->CheckBox1.Click();
   general->Edit1.SetText("X:\\anders");
-  form->Allgemeines1.Click();  // the menu opens the dialog modally; then "Schliessen"
+  Ui().ChooseMenu("&Allgemeines");  // the menu opens the dialog modally; then "Schliessen"
   PostMessageA(general->hwnd(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(general->SpeedButton4.hwnd()));
   test::PumpFor(100);
@@ -162,7 +193,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutSavingKeepsTheEditsInTheControlsOnly) {
   EXPECT_EQ(general->Edit1.Text(), "X:\\anders");
 
   proxy->Edit1.SetText("neu.proxy");
-  form->ProxyServer1.Click();
+  Ui().ChooseMenu("&Proxy-Server");
   PostMessageA(proxy->hwnd(), WM_CLOSE, 0, 0);  // the close box
   test::PumpFor(100);
   EXPECT_FALSE(proxy->Visible());
@@ -170,7 +201,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutSavingKeepsTheEditsInTheControlsOnly) {
 
   EXPECT_EQ(dir.Read("load.ini"), before);
   EXPECT_TRUE(form->Settings().playwav);
-  EXPECT_EQ(form->Transfer1.Proxy, "alt.proxy");
+  EXPECT_TRUE(RunGoesThrough(oldProxy));
 }
 
 TEST_F(SettingsDialogTest, FolderPickerCancelKeepsTheFieldAndItsRootCanBeChosen) {
@@ -194,13 +225,16 @@ TEST_F(SettingsDialogTest, FolderPickerCancelKeepsTheFieldAndItsRootCanBeChosen)
 
 TEST_F(SettingsDialogTest, SavedSettingsTakeEffectAtTheNextRunThroughAProxyOnItsOwnPort) {
   const std::string body = "ueber den Proxy";
+  const std::string granted = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body;
+  // The proxy asks for the user's credentials first.
+  const std::string challenge =
+      "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"holvex\"\r\n"
+      "Content-Length: 6\r\n\r\ndenied";
   test::ScriptedHttpServer server(
-      {test::ConnectionScript()
-           .Receive()
-           .Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                 "\r\nConnection: close\r\n\r\n" + body)
-           .Close()});
-  const std::string url = "http://origin.example:8080/pub/a.zip";
+      {test::ConnectionScript().Receive().Send(challenge).Receive().Send(granted).Close(),
+       test::ConnectionScript().Receive().Send(granted).Close()});
+  const std::string url = kOrigin;
   Start(Ini("status=0\r\ndownloadfolder=" + dir.path() + "\r\n", ""), {{"a.zip", "0,00 MB", "Wartend", url}});
   CreateDirectoryA(dir.File("dl").c_str(), nullptr);
   general->CheckBox2.SetChecked(true);  // "Downloadstatus in extra Fenster anzeigen"
@@ -208,21 +242,26 @@ TEST_F(SettingsDialogTest, SavedSettingsTakeEffectAtTheNextRunThroughAProxyOnIts
   ASSERT_TRUE(Save(*general, general->SpeedButton2, "Bestätigung").found);
   proxy->Edit1.SetText("127.0.0.1");
   proxy->Edit2.SetText(std::to_string(server.port()));
+  proxy->Edit3.SetText("holger");
+  proxy->Edit4.SetText("geheim");
   ASSERT_TRUE(Save(*proxy, proxy->SpeedButton2, "Bestätigung").found);
-  EXPECT_EQ(form->HttpClient1.ProxyParams().ProxyPort(), server.port());
+  EXPECT_EQ(form->HttpClient().ProxyParams().ProxyPort(), server.port());
 
+  // The extra window is shown while the run is on (its "Abbrechen" unlocked in the main window).
   bool extraSeen = false;
   form->Queue().onChange = [&, bind = form->Queue().onChange](const QueueChange& c) {
     bind(c);
-    extraSeen = extraSeen || (form->DownloadRunning && extra->Visible());
+    extraSeen = extraSeen || (Ui().ButtonEnabled("Abbrechen") && extra->Visible());
   };
-  form->Transfer1.StallTimeoutMs = 5000;
-  form->SpeedButton3Click();
+  Ui().Click("Download");
   EXPECT_TRUE(extraSeen);
-  ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0].RequestLine(), "GET " + url + " HTTP/1.1");
+  const std::vector<test::RecordedRequest> requests = server.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  for (const auto& r : requests) EXPECT_EQ(r.RequestLine(), "GET " + url + " HTTP/1.1");
+  EXPECT_EQ(requests[0].Header("Proxy-Authorization"), "");
+  EXPECT_EQ(requests.back().Header("Proxy-Authorization"), "Basic aG9sZ2VyOmdlaGVpbQ==");  // holger:geheim
   EXPECT_EQ(dir.Read("dl\\a.zip"), body);
-  EXPECT_EQ(form->Queue().At(0).status, "Fertig");
+  EXPECT_EQ(Ui().Cell(0, 2), "Fertig");
 }
 
 }  // namespace
